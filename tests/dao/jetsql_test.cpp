@@ -1,5 +1,6 @@
 // Reading Jet statements for SQLite: literals, DELETE *, and which table a statement is about.
 #include "dao/JetSql.h"
+#include "dao/Location.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, Translation, testing::Values(
     JetRow{"SELECT 1 FROM T WHERE a=x\"41\"", "SELECT 1 FROM T WHERE a=x '41'", kSel, "T"},  // no blob
     JetRow{"SELECT 1 FROM T WHERE a=\"\"'b'", "SELECT 1 FROM T WHERE a='' 'b'", kSel, "T"},  // two literals stay two
     JetRow{"UPDATE OR IGNORE Category SET a=1", nullptr, StatementKind::Update, ""},
-    JetRow{"UPDATE main.Category SET a=1", nullptr, StatementKind::Update, ""}));
+    JetRow{"UPDATE main.Category SET a=1", nullptr, StatementKind::Update, ""},
+    JetRow{"SELECT count(*) FROM Category", nullptr, kSel, "Category", true}));  // one row of many
 // clang-format on
 
 // An open literal, and whatever SQLite alone reads outside literals (comments, quoted
@@ -68,6 +70,16 @@ TEST(Translation, OpenLiteralsAndSqliteOnlySyntaxAreSyntaxErrors) {
              "SELECT * FROM L WHERE a=:p OR a=?", std::string("DELETE * FROM L\0 WHERE a=1", 26),
              std::string("SELECT 1 FROM L WHERE a=\"\0\"", 27)})
         EXPECT_EQ(daotest::ErrorOf([&] { dao::TranslateJet(jet); }), dao::jet::SyntaxError) << jet;
+}
+
+// A password never reaches a message, whether in the user part or as a parameter.
+TEST(Location, ServerUrisAreShownWithTheirPasswordMasked) {
+    for (const auto& [uri, shown] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"postgresql://team:s3cr@t@db.example:5432/lib", "postgresql://team:****@db.example:5432/lib"},
+             {"POSTGRES://team@db/lib?sslmode=require&password=x&a=1", "POSTGRES://team@db/lib?sslmode=require&password=****&a=1"},
+             {"postgresql:///lib?host=/run/pg", "postgresql:///lib?host=/run/pg"},
+             {"C:\\Libs\\team:x@y.mdb", "C:\\Libs\\team:x@y.mdb"}})
+        EXPECT_EQ(dao::MaskedLocation(uri), shown);
 }
 
 }  // namespace
