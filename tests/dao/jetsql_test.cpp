@@ -1,6 +1,5 @@
 // Reading Jet statements for SQLite: literals, DELETE *, and which table a statement is about.
 #include "dao/JetSql.h"
-#include "dao/Location.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 
 #include "dao/Errors.h"
 #include "dao/LibraryFixture.h"
+#include "dao/Location.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ TEST(Translation, OpenLiteralsAndSqliteOnlySyntaxAreSyntaxErrors) {
 TEST(Location, ServerUrisAreShownWithTheirPasswordMasked) {
     for (const auto& [uri, shown] : std::initializer_list<std::pair<const char*, const char*>>{
              {"postgresql://team:s3cr@t@db.example:5432/lib", "postgresql://team:****@db.example:5432/lib"},
-             {"POSTGRES://team@db/lib?sslmode=require&password=x&a=1", "POSTGRES://team@db/lib?sslmode=require&password=****&a=1"},
+             {"POSTGRES://team@db/lib?sslmode=require&password=x&a=1",
+              "POSTGRES://team@db/lib?sslmode=require&password=****&a=1"},
              {"postgresql:///lib?host=/run/pg", "postgresql:///lib?host=/run/pg"},
              {"C:\\Libs\\team:x@y.mdb", "C:\\Libs\\team:x@y.mdb"}})
         EXPECT_EQ(dao::MaskedLocation(uri), shown);
