@@ -76,10 +76,16 @@ TEST(Translation, OpenLiteralsAndSqliteOnlySyntaxAreSyntaxErrors) {
 TEST(Location, ServerUrisAreShownWithTheirPasswordMasked) {
     for (const auto& [uri, shown] : std::initializer_list<std::pair<const char*, const char*>>{
              {"postgresql://team:s3cr@t@db.example:5432/lib", "postgresql://team:****@db.example:5432/lib"},
-             {"POSTGRES://team@db/lib?sslmode=require&password=x&a=1",
-              "POSTGRES://team@db/lib?sslmode=require&password=****&a=1"},
+             {"POSTGRES://team@db/lib?sslmode=require&password=x&connect_timeout=5",
+              "POSTGRES://team@db/lib?sslmode=require&password=****&connect_timeout=5"},
              {"postgresql:///lib?host=/run/pg", "postgresql:///lib?host=/run/pg"},
-             {"C:\\Libs\\team:x@y.mdb", "C:\\Libs\\team:x@y.mdb"}})
+             {"C:\\Libs\\team:x@y.mdb", "C:\\Libs\\team:x@y.mdb"},
+             // libpq's reading: blanks around, %-escaped names, an unescaped "@", what it cannot read at all.
+             {" postgresql://team:s3cret@db/lib ", "postgresql://team:****@db/lib"},
+             {"postgresql://team@db/lib?pass%77ord=s3cret", "postgresql://team@db/lib?pass%77ord=****"},
+             {"postgresql://team:s3c@r3t:x@db:5432/lib", "postgresql://team:****@db:5432/lib"},
+             {"postgresql://team:s3cret@db/lib?nosuch=1", "postgresql://****"},
+             {"postgresql://team:s3c%zzret@db/lib", "postgresql://****"}})
         EXPECT_EQ(dao::MaskedLocation(uri), shown);
 }
 
